@@ -90,4 +90,47 @@ inline std::uint64_t separator_mask(const char* p) {
 #endif
 }
 
+// The 64 characters at `p` as the row step sees them: a bit for each blank
+// or tab, and one for each line end ("\n"), bit i for p[i].
+struct BlockMasks {
+  std::uint64_t separators = 0;
+  std::uint64_t line_ends = 0;
+};
+
+// Character by character: the plain twin.
+inline BlockMasks block_masks_plain(const char* p) {
+  BlockMasks m;
+  for (std::size_t i = 0; i < BLOCK_CHARS; ++i) {
+    if (p[i] == ' ' || p[i] == '\t') m.separators |= std::uint64_t{1} << i;
+    if (p[i] == '\n') m.line_ends |= std::uint64_t{1} << i;
+  }
+  return m;
+}
+
+#if defined(__SSE2__)
+inline BlockMasks block_masks_sse2(const char* p) {
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i line_end = _mm_set1_epi8('\n');
+  BlockMasks m;
+  for (std::size_t i = 0; i < BLOCK_CHARS; i += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const auto separators =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(c, blank), _mm_cmpeq_epi8(c, tab))));
+    const auto line_ends = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, line_end)));
+    m.separators |= std::uint64_t{separators} << i;
+    m.line_ends |= std::uint64_t{line_ends} << i;
+  }
+  return m;
+}
+#endif
+
+inline BlockMasks block_masks(const char* p) {
+#if defined(__SSE2__)
+  return block_masks_sse2(p);
+#else
+  return block_masks_plain(p);
+#endif
+}
+
 }  // namespace tabsum

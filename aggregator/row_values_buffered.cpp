@@ -27,6 +27,7 @@
 #include <limits>
 
 #include "decimal_field_scan.h"
+#include "delimited_decimal_scan.h"
 #include "field_separators.h"
 #include "left_out_zeros.h"
 #include "one_decimal_fields.h"
@@ -40,7 +41,7 @@ static_assert(textio::TextReader::READ_SLACK >= FOUR_FIELDS_CHARS &&
                   textio::TextReader::READ_SLACK >= textio::SHORT_DECIMAL_CHARS &&
                   textio::TextReader::READ_SLACK >= textio::DECIMAL_FIELD_CHARS &&
                   textio::TextReader::READ_SLACK >= SEPARATOR_CHARS &&
-                  textio::TextReader::READ_SLACK >= BLOCK_CHARS,
+                  textio::TextReader::READ_SLACK >= BLOCK_CHARS + textio::DELIMITED_FIELD_READ,
               "the fast paths look at more characters than the reader keeps readable");
 
 namespace {
@@ -138,7 +139,7 @@ inline void keep_signed_extreme_if(TabsumRun& run, ColumnSums& c, double value, 
 // The row step, in three instantiations: for the sums alone, and with each
 // column's smallest or largest valid value besides (the runs of dry fields
 // left out, see left_out_zeros.h). The sums' step does no work for them.
-template <Extreme E>
+template <Extreme E, bool COUNT_MISSING>
 void add_values(TabsumRun& run, RunTotals& totals) {
   const long long additional = run.settings.additional_columns;
   const long long positions = additional + run.settings.data_columns;
@@ -222,7 +223,9 @@ void add_values(TabsumRun& run, RunTotals& totals) {
           const bool counts = value > NODATA_LIMIT;
           const double added = counts ? value : 0.0;
           column[good].interval_sum += added;
-          if (!counts) column[good].missing += 1.0;
+          if constexpr (COUNT_MISSING) {
+            if (!counts) column[good].missing += 1.0;
+          }
           if constexpr (E != Extreme::NONE) keep_signed_extreme_if<E>(run, column[good], value, counts);
           t.row_sum += added;
           t.run_sum += added;
@@ -275,7 +278,7 @@ void add_values(TabsumRun& run, RunTotals& totals) {
         t.run_sum += value;
         ++counted;
         if constexpr (E != Extreme::NONE) keep_signed_extreme_if<E>(run, *column, value, true);
-      } else {
+      } else if constexpr (COUNT_MISSING) {
         column->missing += 1.0;
       }
       ++k;
@@ -283,25 +286,33 @@ void add_values(TabsumRun& run, RunTotals& totals) {
       continue;
     } else {
       // Fields of any form, a block of 64 characters at a time: where each
-      // starts and ends is read from the block's blanks and tabs, so that
-      // the next field need not wait for the scan of this one, and the
-      // fields of a block are converted side by side. Only the fields that
-      // end within the block are taken; the next block starts behind its
-      // last separator.
-      if (const std::uint64_t separators = separator_mask(p); separators != 0) {
-        const int last = 63 - std::countl_zero(separators);
-        std::uint64_t starts = ~separators & ((separators << 1) | 1u) & ((std::uint64_t{1} << last) - 1u);
-        const char* next = p + last + 1;
+      // starts and ends is read from the block's blanks, tabs and line
+      // ends, so that the next field need not wait for the scan of this
+      // one, and the fields of a block are converted side by side. Only the
+      // fields that end within the block, up to the first line end, are
+      // taken; the next block starts behind the last of them.
+      const BlockMasks masks = block_masks(p);
+      const std::uint64_t ends_of = masks.separators | masks.line_ends;
+      // Bit i where p[i] starts a field, and where p[i] ends one.
+      std::uint64_t starts = ~ends_of & ((ends_of << 1) | 1u);
+      std::uint64_t ends = ends_of & (~ends_of << 1);
+      // No field behind a line end: the reader's way passes over it. And
+      // none whose end lies behind the block.
+      starts &= (masks.line_ends & (0 - masks.line_ends)) - 1u;
+      starts &= ends == 0 ? 0 : (std::uint64_t{1} << (63 - std::countl_zero(ends))) - 1u;
+      if (starts != 0) {
+        std::size_t behind_last = 0;
         bool declined = false;
-        while (starts != 0) {
-          const char* const f = p + std::countr_zero(starts);
+        while (starts != 0 && k <= positions) {
+          const auto first_char = static_cast<std::size_t>(std::countr_zero(starts));
+          const auto behind = static_cast<std::size_t>(std::countr_zero(ends));
           starts &= starts - 1;
+          ends &= ends - 1;
           double value = 0.0;
-          const std::size_t taken = textio::scan_decimal_field(f, value);
-          if (taken == 0) {
+          if (!textio::scan_delimited_decimal(p + first_char, behind - first_char, value)) [[unlikely]] {
             // Not of these forms, or it runs into the NUL behind the
             // buffered text: taken below, one field at a time.
-            next = f;
+            behind_last = first_char;
             declined = true;
             break;
           }
@@ -310,22 +321,16 @@ void add_values(TabsumRun& run, RunTotals& totals) {
           const bool counts = value > NODATA_LIMIT;
           const double added = std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & (0 - std::uint64_t{counts}));
           column->interval_sum += added;
-          column->missing += counts ? 0.0 : 1.0;
+          if constexpr (COUNT_MISSING) column->missing += counts ? 0.0 : 1.0;
           t.row_sum += added;
           t.run_sum += added;
           counted += counts;
           if constexpr (E != Extreme::NONE) keep_signed_extreme_if<E>(run, *column, value, counts);
           ++k;
           ++column;
-          // The field must end at the separator that ends its run of
-          // characters; behind a line end, the reader's way goes on.
-          const char behind = f[taken];
-          if (k > positions || (behind != ' ' && behind != '\t')) {
-            next = f + taken;
-            break;
-          }
+          behind_last = behind;
         }
-        p = next;
+        p += behind_last;
         if (!declined) continue;
       }
     }
@@ -341,7 +346,7 @@ void add_values(TabsumRun& run, RunTotals& totals) {
       const bool counts = value > NODATA_LIMIT;
       const double added = counts ? value : 0.0;
       column->interval_sum += added;
-      column->missing += counts ? 0.0 : 1.0;
+      if constexpr (COUNT_MISSING) column->missing += counts ? 0.0 : 1.0;
       t.row_sum += added;
       t.run_sum += added;
       counted += counts;
@@ -354,7 +359,7 @@ void add_values(TabsumRun& run, RunTotals& totals) {
         t.run_sum += value;
         ++counted;
         if constexpr (E != Extreme::NONE) keep_signed_extreme_if<E>(run, *column, value, true);
-      } else {
+      } else if constexpr (COUNT_MISSING) {
         column->missing += 1.0;
       }
     }
@@ -370,13 +375,21 @@ void add_values(TabsumRun& run, RunTotals& totals) {
 
 }  // namespace
 
-void add_row_values_buffered(TabsumRun& run, RunTotals& totals) { add_values<Extreme::NONE>(run, totals); }
+void add_row_values_buffered(TabsumRun& run, RunTotals& totals) {
+  // Only the statistics look at each column's count of values that do not
+  // count; the plain sums spare the work.
+  if (uses_statistics(run.settings.periods)) {
+    add_values<Extreme::NONE, true>(run, totals);
+  } else {
+    add_values<Extreme::NONE, false>(run, totals);
+  }
+}
 
 void add_row_values_buffered_extreme(TabsumRun& run, RunTotals& totals) {
   if (run.settings.periods.statistic == Statistic::MIN) {
-    add_values<Extreme::MINIMUM>(run, totals);
+    add_values<Extreme::MINIMUM, true>(run, totals);
   } else {
-    add_values<Extreme::MAXIMUM>(run, totals);
+    add_values<Extreme::MAXIMUM, true>(run, totals);
   }
 }
 

@@ -89,9 +89,12 @@ Outcome aggregate(const std::string& text, Layout layout, Source source, RowRead
   o.output = run.output.take_captured();
   for (int j = 0; j < layout.data_columns; ++j) {
     const tabsum::ColumnSums& c = run.sums[j];
-    for (const double v : {c.interval_sum, c.remainder_sum, c.total_sum, c.missing}) {
+    for (const double v : {c.interval_sum, c.remainder_sum, c.total_sum}) {
       o.sums.push_back(std::bit_cast<std::uint64_t>(v));
     }
+    // The count of values that do not count is kept where the statistics
+    // need it; the plain sums spare it.
+    if (tabsum::uses_statistics(run.settings.periods)) o.sums.push_back(std::bit_cast<std::uint64_t>(c.missing));
     // The buffered reading keeps the extreme asked for only.
     if (statistic == Statistic::MIN) {
       o.extremes.push_back(std::bit_cast<std::uint64_t>(run.period_state.total_minimum[j]));
@@ -154,10 +157,10 @@ std::string generated_table(std::mt19937& rng, int fields, int rows, bool rare_b
   return s;
 }
 
-// The sums of groups of rows, and the groups' smallest and largest values,
-// by both ways.
+// The sums of groups of rows, the same with the counts the statistics keep,
+// and the groups' smallest and largest values, by both ways.
 void expect_same(const std::string& text, Layout layout, Source source) {
-  for (const Statistic statistic : {Statistic::SUM, Statistic::MIN, Statistic::MAX}) {
+  for (const Statistic statistic : {Statistic::SUM, Statistic::MEAN, Statistic::MIN, Statistic::MAX}) {
     SCOPED_TRACE("statistic " + std::to_string(static_cast<int>(statistic)));
     const Outcome fast = aggregate(text, layout, source, RowReading::BUFFERED, statistic);
     const Outcome plain = aggregate(text, layout, source, RowReading::PLAIN, statistic);
