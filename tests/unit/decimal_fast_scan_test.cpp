@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
 
 #include "decimal_field_scan.h"
+#include "delimited_decimal_scan.h"
 #include "number_scan.h"
 #include "padded_number_scan.h"
 #include "short_decimal_scan.h"
@@ -95,6 +97,22 @@ void expect_agreement(const std::string& field, bool short_must_accept, bool any
   }
   if (short_must_accept) {
     EXPECT_NE(s.taken, 0u);
+  }
+  // The field as the row step hands it over, its length known from the
+  // blank, tab or line end behind it: taken whole as the general scanner
+  // takes it, and never declined where the field scanner takes it whole.
+  const std::string text = padded(field);
+  const std::size_t length = text.find_first_of(" \t\n");
+  if (length != 0) {
+    double value = 0.0;
+    const bool taken = textio::scan_delimited_decimal(text.data(), length, value);
+    if (taken) {
+      EXPECT_EQ(g.taken, length);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(value), g.bits);
+    }
+    if (a.taken == length) {
+      EXPECT_TRUE(taken);
+    }
   }
 }
 
@@ -231,3 +249,38 @@ TEST(DecimalFastScan, NulEndsTheField) {
 }
 
 }  // namespace
+
+// The forms that programs write, as the row step hands them over: each
+// taken whole and equal to the general scanner, bit for bit, and taken at
+// all wherever it is a decimal of at most 19 digits.
+TEST(DecimalFastScan, DelimitedFieldsOfPrintedForms) {
+  std::mt19937_64 rng(2026);
+  const char* const formats[] = {"%.1f", "%.3f", "%.6g", "%.10g", "%.15g", "%.17g", "%.0f", "%e", "%.16e", "%+.2f"};
+  for (int n = 0; n < 200000; ++n) {
+    const double magnitude = std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 120) - 113);
+    const double v = rng() % 4 == 0 ? -magnitude : magnitude;
+    char text[96];
+    const int length = std::snprintf(text, sizeof text - 24, formats[n % (sizeof formats / sizeof formats[0])], v);
+    ASSERT_GT(length, 0);
+    std::string field(text, static_cast<std::size_t>(length));
+    expect_agreement(field + (n % 3 == 0 ? "\n" : "\t"), false);
+    if (HasFailure()) return;
+  }
+}
+
+// Around the edges of the word steps: one and two words, 16 and 17
+// characters, 2^53, the exponents at the limit of one exact operation.
+TEST(DecimalFastScan, DelimitedFieldsAtTheEdges) {
+  const char* const fields[] = {
+      "1",        "-1",         "+1",          "12345678",          "-12345678",          "1234567.8",
+      ".5",       "5.",         "-.5",         "-5.",               "-0",                 "-0.0",
+      "0.0000000", "123456789", "1234567890123456", "12345678901234567", "9007199254740992", "9007199254740993",
+      "900719925474099.3", "90071992547409.93", "1.46926e-06", "-5.2828e-05", "1.2e-05", "3e+22", "3e+23",
+      "1234567.891e-15", "1.234567891e-22", "12345678901.2e+05", "1e-99", "99999999999999.99", "0.000000000000001",
+      "-999", "-998", "-998.0001", "-997.9999", "1.5e", "1.5e-", "1.5e-0x", "..5", "1.2.3", "--5", "+-5", "-",
+      ".", "e-05", "1.5E+07", "12345678e-05"};
+  for (const char* field : fields) {
+    expect_agreement(std::string(field) + "\t", false);
+    expect_agreement(std::string(field) + "\n", false);
+  }
+}
