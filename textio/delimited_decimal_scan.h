@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "decimal_field_scan.h"
+#include "padded_number_scan.h"
 #include "word_load.h"
 
 namespace textio {
@@ -209,6 +210,19 @@ inline bool scan_delimited_decimal(const char* f, std::size_t length, double& va
   if (flags == 0 && n != 0) {
     value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(static_cast<double>(decimal_field::eight_digits_value(t))) |
                                   sign_bit);
+    return true;
+  }
+  // The commonest decimal of all, one digit behind the point and at most
+  // two in front ("0.0", "7.5", "18.3"): the digits read out, the value
+  // from the table of their quotients, no division. The flags say that
+  // byte 6 is the only one that is no digit; it must be the point, and
+  // bytes 0 to 3 zeros.
+  constexpr std::uint64_t POINT_BEFORE_LAST = std::uint64_t{0x80} << 48;
+  constexpr std::uint64_t POINT_AND_HIGH_ZEROS = 0x00FF0000FFFFFFFFu;
+  constexpr std::uint64_t POINT_IN_BYTE_6 = std::uint64_t{'.' ^ '0'} << 48;
+  if (flags == POINT_BEFORE_LAST && (t & POINT_AND_HIGH_ZEROS) == POINT_IN_BYTE_6) {
+    const std::uint64_t tenths = ((t >> 32) & 0xFF) * 100 + ((t >> 40) & 0xFF) * 10 + (t >> 56);
+    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(ONE_DECIMAL.value[tenths]) | sign_bit);
     return true;
   }
   // One point, and at least one digit besides it.
