@@ -57,39 +57,6 @@ inline const char* skip_separators(const char* p) {
 // The characters looked at for the separators of a block of fields.
 constexpr std::size_t BLOCK_CHARS = 64;
 
-// A bit for each blank or tab among the 64 characters at `p`, bit i for
-// p[i]. Character by character: the plain twin of the SSE2 mask.
-inline std::uint64_t separator_mask_plain(const char* p) {
-  std::uint64_t mask = 0;
-  for (std::size_t i = 0; i < BLOCK_CHARS; ++i) {
-    if (p[i] == ' ' || p[i] == '\t') mask |= std::uint64_t{1} << i;
-  }
-  return mask;
-}
-
-#if defined(__SSE2__)
-inline std::uint64_t separator_mask_sse2(const char* p) {
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i tab = _mm_set1_epi8('\t');
-  std::uint64_t mask = 0;
-  for (std::size_t i = 0; i < BLOCK_CHARS; i += 16) {
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const auto bits =
-        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(c, blank), _mm_cmpeq_epi8(c, tab))));
-    mask |= std::uint64_t{bits} << i;
-  }
-  return mask;
-}
-#endif
-
-inline std::uint64_t separator_mask(const char* p) {
-#if defined(__SSE2__)
-  return separator_mask_sse2(p);
-#else
-  return separator_mask_plain(p);
-#endif
-}
-
 // The 64 characters at `p` as the row step sees them: a bit for each blank
 // or tab, and one for each line end ("\n"), bit i for p[i].
 struct BlockMasks {

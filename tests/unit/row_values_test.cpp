@@ -248,25 +248,30 @@ TEST(RowValues, BufferedReadingAgreesWithPlainOnEveryShape) {
   }
 }
 
-// The separators in front of fields and the separator mask of a block:
-// the SSE2 ways against their plain twins, on windows of blanks, tabs and
-// the characters next to them.
+// The separators in front of fields and the masks of a block's separators
+// and line ends: the SSE2 ways against their plain twins, on windows of
+// blanks, tabs and the characters next to them.
 TEST(RowValues, SeparatorsAgreeWithPlainTwins) {
   std::mt19937 rng(21);
   const char bytes[] = {' ', ' ', '\t', '\t', '1', '.', '\n', '\0', '\x80', '\x89', '\xa0', '\r', '\v', '!'};
   for (std::size_t n = 0; n < 50000; ++n) {
     std::string window(tabsum::BLOCK_CHARS, ' ');
     for (char& c : window) c = n % 3 == 0 && rng() % 4 != 0 ? ' ' : bytes[rng() % sizeof bytes];
-    const std::uint64_t mask = tabsum::separator_mask_plain(window.data());
+    const tabsum::BlockMasks masks = tabsum::block_masks_plain(window.data());
+    const std::uint64_t mask = masks.separators;
     const std::size_t leading = tabsum::leading_separators_plain(window.data());
     ASSERT_EQ(leading, static_cast<std::size_t>(std::min(std::countr_one(mask), 16)));
 #if defined(__SSE2__)
-    ASSERT_EQ(tabsum::separator_mask_sse2(window.data()), mask) << testing::PrintToString(window);
+    const tabsum::BlockMasks fast = tabsum::block_masks_sse2(window.data());
+    ASSERT_EQ(fast.separators, mask) << testing::PrintToString(window);
+    ASSERT_EQ(fast.line_ends, masks.line_ends) << testing::PrintToString(window);
     ASSERT_EQ(tabsum::leading_separators_sse2(window.data()), leading) << testing::PrintToString(window);
 #endif
   }
   const std::string row = " \t1.5\t  2\n" + std::string(tabsum::BLOCK_CHARS, ' ');
-  EXPECT_EQ(tabsum::separator_mask_plain(row.data()), 0xFFFFFFFFFFFFFCE3u);  // blanks and tabs at 0, 1, 5 to 7 and 10 on
+  const tabsum::BlockMasks masks = tabsum::block_masks_plain(row.data());
+  EXPECT_EQ(masks.separators, 0xFFFFFFFFFFFFFCE3u);  // blanks and tabs at 0, 1, 5 to 7 and 10 on
+  EXPECT_EQ(masks.line_ends, 0x200u);                // the line end at 9
   // A run longer than one look, then the NUL and the bytes the reader keeps
   // readable behind it.
   const std::string blanks = std::string(40, ' ') + '\0' + std::string(tabsum::SEPARATOR_CHARS, ' ');
