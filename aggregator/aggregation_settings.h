@@ -50,9 +50,10 @@ struct RunTotals {
   double run_count = 0.0;
 };
 
-// How the values of a row are read; both ways give the same results, which
-// tests compare.
-enum class RowReading { BUFFERED, PLAIN };
+// How the values of a row are read; all ways give the same results, which
+// tests compare. BUFFERED converts four fields at once in vector registers
+// where the processor has them; BUFFERED_ONE_BY_ONE never does.
+enum class RowReading { BUFFERED, BUFFERED_ONE_BY_ONE, PLAIN };
 
 struct FreeDeleter {
   void operator()(void* p) const { std::free(p); }

@@ -29,6 +29,7 @@
 #include "decimal_field_scan.h"
 #include "delimited_decimal_scan.h"
 #include "field_separators.h"
+#include "four_fields.h"
 #include "left_out_zeros.h"
 #include "one_decimal_fields.h"
 #include "row_values.h"
@@ -190,6 +191,7 @@ void add_values(TabsumRun& run, RunTotals& totals) {
   // Rows that start with two fields of a digit, a point and a digit, the
   // dry ones above all, are known from one look at 16 characters.
   const char* const first = p + (*p == '\t');
+  const bool four_at_a_time = run.row_reading == RowReading::BUFFERED && four_fields_available();
   const bool one_decimal_row =
       (leading_one_decimal_fields(first) >= 2 || one_decimal_fields_ahead(first) >= 2) && dry_field_ahead(first);
 
@@ -320,6 +322,26 @@ void add_values(TabsumRun& run, RunTotals& totals) {
       if (starts != 0) {
         std::size_t behind_last = 0;
         bool declined = false;
+        if constexpr (E == Extreme::NONE) {
+          // Four fields at a time in vector registers, where the processor
+          // has them; the rest of the block field by field below.
+          if (four_at_a_time) {
+            BlockCursor c{starts, ends, column, k, t.row_sum, t.run_sum, 0, 0};
+            if constexpr (COUNT_MISSING) {
+              add_four_at_a_time_counting_missing(p, positions, c);
+            } else {
+              add_four_at_a_time(p, positions, c);
+            }
+            starts = c.starts;
+            ends = c.ends;
+            column = c.column;
+            k = c.k;
+            t.row_sum = c.row_sum;
+            t.run_sum = c.run_sum;
+            counted += c.counted;
+            behind_last = c.behind_last;
+          }
+        }
         while (starts != 0 && k <= positions) {
           const auto first_char = static_cast<std::size_t>(std::countr_zero(starts));
           const auto behind = static_cast<std::size_t>(std::countr_zero(ends));
