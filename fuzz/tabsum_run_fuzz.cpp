@@ -201,7 +201,8 @@ void check(const Run& run, std::string_view table, bool by_calendar = false) {
 }
 
 // Runs the table, checks the run, and runs it again with the values read
-// the plain way and in the CR LF form, which must give the same run.
+// the plain way, one field at a time, and in the CR LF form, which must
+// give the same run.
 void run_and_compare(std::string_view table, const std::vector<std::string>& args,
                      const std::vector<std::string>& options) {
   const Run run = run_tabsum_on(table, args, tabsum::RowReading::BUFFERED, options);
@@ -212,6 +213,14 @@ void run_and_compare(std::string_view table, const std::vector<std::string>& arg
                   std::to_string(plain.code) + ", console " + fuzz::escaped(run.console, 120) + " -> " +
                   fuzz::escaped(plain.console, 120) + ", output " + fuzz::escaped(run.output, 120) + " -> " +
                   fuzz::escaped(plain.output, 120));
+  }
+  // Without the vector steps, one field at a time: the same run.
+  const Run narrow = run_tabsum_on(table, args, tabsum::RowReading::BUFFERED_ONE_BY_ONE, options);
+  if (narrow.code != run.code || narrow.console != run.console || narrow.output != run.output) {
+    fuzz::finding("reading one field at a time changes the run: code " + std::to_string(run.code) + " -> " +
+                  std::to_string(narrow.code) + ", console " + fuzz::escaped(run.console, 120) + " -> " +
+                  fuzz::escaped(narrow.console, 120) + ", output " + fuzz::escaped(run.output, 120) + " -> " +
+                  fuzz::escaped(narrow.output, 120));
   }
   if (table.find_first_of("\r\x1a") == std::string_view::npos) {
     std::string crlf;

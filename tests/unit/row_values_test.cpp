@@ -162,13 +162,16 @@ std::string generated_table(std::mt19937& rng, int fields, int rows, bool rare_b
 void expect_same(const std::string& text, Layout layout, Source source) {
   for (const Statistic statistic : {Statistic::SUM, Statistic::MEAN, Statistic::MIN, Statistic::MAX}) {
     SCOPED_TRACE("statistic " + std::to_string(static_cast<int>(statistic)));
-    const Outcome fast = aggregate(text, layout, source, RowReading::BUFFERED, statistic);
     const Outcome plain = aggregate(text, layout, source, RowReading::PLAIN, statistic);
-    EXPECT_EQ(fast.console, plain.console);
-    EXPECT_EQ(fast.output, plain.output);
-    EXPECT_EQ(fast.failure, plain.failure);
-    EXPECT_TRUE(fast == plain) << "sums, position " << fast.position << " vs " << plain.position << ", eof "
-                               << fast.eof << " vs " << plain.eof;
+    for (const RowReading reading : {RowReading::BUFFERED, RowReading::BUFFERED_ONE_BY_ONE}) {
+      SCOPED_TRACE(reading == RowReading::BUFFERED ? "four at a time where it can" : "one at a time");
+      const Outcome fast = aggregate(text, layout, source, reading, statistic);
+      EXPECT_EQ(fast.console, plain.console);
+      EXPECT_EQ(fast.output, plain.output);
+      EXPECT_EQ(fast.failure, plain.failure);
+      EXPECT_TRUE(fast == plain) << "sums, position " << fast.position << " vs " << plain.position << ", eof "
+                                 << fast.eof << " vs " << plain.eof;
+    }
   }
 }
 
