@@ -113,7 +113,12 @@ FOUR_FIELDS_TARGET inline __m256d convert_lanes(const char* const start[4], cons
   // Held within the table for the lanes not taken too.
   const __m256i fraction = _mm256_and_si256(
       _mm256_andnot_si256(no_point, _mm256_sub_epi64(_mm256_set1_epi64x(7), in_front)), _mm256_set1_epi64x(7));
-  const __m256d divisor = _mm256_i64gather_pd(textio::decimal_field::EXACT_POW10_22, fraction, 8);
+  // 10^0 to 10^7 are exact floats too: picked from one register by the
+  // low halves of the lanes, then widened, exactly.
+  const __m256 powers = _mm256_setr_ps(1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f);
+  const __m256i fraction_halves = _mm256_permutevar8x32_epi32(fraction, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+  const __m256d divisor =
+      _mm256_cvtps_pd(_mm256_castps256_ps128(_mm256_permutevar8x32_ps(powers, fraction_halves)));
   const __m256d v = _mm256_or_pd(_mm256_div_pd(mantissa, divisor),
                                  _mm256_castsi256_pd(_mm256_and_si256(negative, _mm256_set1_epi64x(INT64_MIN))));
   taken = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(valid)));
@@ -157,7 +162,15 @@ FOUR_FIELDS_TARGET void add_four(const char* p, long long positions, BlockCursor
       // one that those decline stops the group in front of it.
       alignas(32) double value[4];
       _mm256_store_pd(value, v);
-      unsigned i = 0;
+      // First the way of two words without a branch on the form, for all
+      // the lanes not taken (mostly longer numbers, "0.000761268",
+      // "1.46926e-06"); only where it fails, field by field.
+      bool all = true;
+      for (std::uint64_t rest = ~taken & 0xFu; rest != 0; rest &= rest - 1) {
+        const auto i = static_cast<unsigned>(std::countr_zero(rest));
+        all &= textio::delimited_decimal::sixteen_or_fewer(start[i], length[i], value[i]);
+      }
+      unsigned i = all ? 4 : 0;
       for (; i < 4; ++i) {
         if ((taken >> i & 1u) != 0) continue;
         if (!textio::scan_delimited_decimal(start[i], length[i], value[i])) break;

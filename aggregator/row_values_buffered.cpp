@@ -340,6 +340,12 @@ void add_values(TabsumRun& run, RunTotals& totals) {
             t.run_sum = c.run_sum;
             counted += c.counted;
             behind_last = c.behind_last;
+            // Fewer than four left where the row goes on behind the block:
+            // they are taken with the next block, four at a time.
+            if (behind_last != 0 && starts != 0 && masks.line_ends == 0 && k + 3 <= positions) {
+              p += behind_last;
+              continue;
+            }
           }
         }
         while (starts != 0 && k <= positions) {

@@ -156,25 +156,43 @@ inline bool any_decimal(const char* f, std::size_t length, double& value) {
   return true;
 }
 
+// Any field of up to sixteen characters besides its sign and an exponent
+// suffix, from two words, with no branch on its form: true with the value
+// where it is such a decimal and one operation gives it exactly, false
+// otherwise (nothing else decided).
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline bool sixteen_or_fewer(const char* f, std::size_t length, double& value) {
+  int exponent = 0;
+  // The suffix needs a character in front of it; a shorter field is read
+  // from its start, and has none.
+  const bool suffix =
+      exponent_suffix(f + (length >= 4 ? length - 4 : 0), exponent) & (length >= 5);
+  exponent = suffix ? exponent : 0;
+  const bool negative = *f == '-';
+  const std::size_t sign = (*f == '-') | (*f == '+');
+  const std::size_t n = length - 4 * static_cast<std::size_t>(suffix) - sign;
+  if (n == 0 || n > 16) return false;
+  std::uint64_t mantissa = 0;
+  int fraction = 0;
+  const bool digits = two_word_digits(f + sign, n, mantissa, fraction);
+  exponent -= fraction;
+  const bool exact = digits && exponent >= -decimal_field::MAX_FAST_EXPONENT &&
+                     exponent <= decimal_field::MAX_FAST_EXPONENT;
+  value = scaled(mantissa, exact ? exponent : 0, negative);
+  return exact;
+}
+
 // Fields of more than eight characters: two words, an exponent suffix taken
 // off first.
 #if defined(__GNUC__)
 [[gnu::noinline]]
 #endif
 inline bool longer_delimited(const char* f, std::size_t length, double& value) {
-  int exponent = 0;
-  const bool suffix = exponent_suffix(f + length - 4, exponent);
-  const bool negative = *f == '-';
-  const std::size_t sign = (*f == '-') | (*f == '+');
-  const std::size_t n = length - 4 * static_cast<std::size_t>(suffix) - sign;
-  std::uint64_t mantissa = 0;
-  int fraction = 0;
-  if (n == 0 || n > 16 || !two_word_digits(f + sign, n, mantissa, fraction)) return any_decimal(f, length, value);
-  exponent -= fraction;
-  if (exponent < -decimal_field::MAX_FAST_EXPONENT || exponent > decimal_field::MAX_FAST_EXPONENT) {
-    return any_decimal(f, length, value);
-  }
-  value = scaled(mantissa, exponent, negative);
+  double v = 0.0;
+  if (!sixteen_or_fewer(f, length, v)) return any_decimal(f, length, value);
+  value = v;
   return true;
 }
 
