@@ -66,6 +66,35 @@ inline std::size_t leading_one_decimal_fields(const char* p) {
 #endif
 }
 
+// Whether a dry field, "0.0" followed by a tab, starts within the first 13
+// of the 16 characters at `p` (at p itself or behind a tab). Character by
+// character: the plain twin of the SSE2 test.
+inline bool dry_field_near_plain(const char* p) {
+  for (std::size_t i = 0; i + 4 <= FOUR_FIELDS_CHARS; ++i) {
+    if ((i == 0 || p[i - 1] == '\t') && p[i] == '0' && p[i + 1] == '.' && p[i + 2] == '0' && p[i + 3] == '\t') return true;
+  }
+  return false;
+}
+
+#if defined(__SSE2__)
+inline bool dry_field_near_sse2(const char* p) {
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8('0'))));
+  const auto points = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8('.'))));
+  const auto tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8('\t'))));
+  const unsigned field_starts = (tabs << 1) | 1u;
+  return (zeros & (points >> 1) & (zeros >> 2) & (tabs >> 3) & field_starts & 0x1FFFu) != 0;
+}
+#endif
+
+inline bool dry_field_near(const char* p) {
+#if defined(__SSE2__)
+  return dry_field_near_sse2(p);
+#else
+  return dry_field_near_plain(p);
+#endif
+}
+
 // The characters looked at for the end of the field behind such fields.
 constexpr std::size_t END_SEARCH_CHARS = 32;
 

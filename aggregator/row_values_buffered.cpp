@@ -87,22 +87,6 @@ std::size_t one_decimal_fields_ahead(const char* p) {
   return count;
 }
 
-// Whether one of the (at most four) fields whose ends lie within the
-// END_SEARCH_CHARS characters at `p` is a dry one, "0.0": the steps for
-// fields of one decimal pay off on tables of precipitation, where most
-// fields are, but not on other tables of one decimal ("12.5", "3.7"),
-// which the block step reads faster.
-bool dry_field_ahead(const char* p) {
-  std::size_t start = 0;
-  for (int f = 0; f < 4 && start < END_SEARCH_CHARS; ++f) {
-    const std::size_t end = tab_from(p, start);
-    if (end == END_SEARCH_CHARS) break;
-    if (end == start + 3 && p[start] == '0' && p[start + 1] == '.' && p[start + 2] == '0') return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 // Which extreme of each column the row step keeps besides the sums: none,
 // or the one that --stat min or max asks for.
 enum class Extreme { NONE, MINIMUM, MAXIMUM };
@@ -192,8 +176,12 @@ void add_values(TabsumRun& run, RunTotals& totals) {
   // dry ones above all, are known from one look at 16 characters.
   const char* const first = p + (*p == '\t');
   const bool four_at_a_time = run.row_reading == RowReading::BUFFERED && four_fields_available();
+  // The steps for one decimal pay off on tables of precipitation, where
+  // most fields are dry, "0.0", but not on other tables of one decimal
+  // ("12.5", "3.7"), which the block step reads faster: a dry field must
+  // stand among the first characters too.
   const bool one_decimal_row =
-      (leading_one_decimal_fields(first) >= 2 || one_decimal_fields_ahead(first) >= 2) && dry_field_ahead(first);
+      dry_field_near(first) && (leading_one_decimal_fields(first) >= 2 || one_decimal_fields_ahead(first) >= 2);
 
   while (k <= positions && got >= 0) {
     if (one_decimal_row) {

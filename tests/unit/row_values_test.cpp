@@ -425,6 +425,24 @@ TEST(RowValues, LeadingOneDecimalFieldsAgreeWithPlainTwin) {
 // The place of the next tab: the SSE2 search against its plain twin, from
 // places chosen at random, on windows cut from tables and on windows of few
 // tabs.
+TEST(RowValues, DryFieldNearAgreesWithPlainTwin) {
+  std::mt19937 rng(77);
+  const char bytes[] = {'0', '0', '0', '.', '.', '\t', '\t', '1', '-', ' ', '\0'};
+  for (int n = 0; n < 100000; ++n) {
+    std::string window(tabsum::FOUR_FIELDS_CHARS, ' ');
+    for (char& c : window) c = bytes[rng() % sizeof bytes];
+    if (n % 3 == 0) window.replace(rng() % 13, 4, "0.0\t");
+    const bool plain = tabsum::dry_field_near_plain(window.data());
+#if defined(__SSE2__)
+    ASSERT_EQ(tabsum::dry_field_near_sse2(window.data()), plain) << testing::PrintToString(window);
+#endif
+  }
+  EXPECT_TRUE(tabsum::dry_field_near_plain("0.0\t12.5\t3.1\t4.4\t"));
+  EXPECT_TRUE(tabsum::dry_field_near_plain("12.5\t3.1\t0.0\t4.4\t"));
+  EXPECT_FALSE(tabsum::dry_field_near_plain("10.0\t3.1\t4.4\t5.5\t"));  // "0.0" inside a field
+  EXPECT_FALSE(tabsum::dry_field_near_plain("12.5\t3.1\t4.4\t0.0\t"));  // starts at 13: too far
+}
+
 TEST(RowValues, TabFromAgreesWithPlainTwin) {
   std::mt19937 rng(18);
   const std::string table = generated_table(rng, 30, 300, true);
