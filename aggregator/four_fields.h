@@ -43,6 +43,14 @@ FourValues convert_four_fields(const FourFields& fields);
 // decimal of at most eight characters without an exponent.
 FourValues convert_four_fields_plain(const FourFields& fields);
 
+// The same for fields of up to sixteen characters besides a sign and an
+// exponent suffix of the form "e-05" (the vector steps of two words), and
+// its plain twin: each field by the two-word steps of the one-field
+// conversion, taken where those take it and it has at most sixteen
+// characters behind its sign.
+FourValues convert_four_long_fields(const FourFields& fields);
+FourValues convert_four_long_fields_plain(const FourFields& fields);
+
 // Where the block step stands in a block of 64 characters at `p`: bit i of
 // `starts` where p[i] starts a field still to be taken, of `ends` where
 // the character behind one stands (each start has its end in the block);
