@@ -142,8 +142,10 @@ FOUR_FIELDS_TARGET inline __m256d small_lanes_as_doubles(__m256i x) {
 // digits from two words, one multiplication or division by an exact power
 // of ten. A lane is taken where sixteen_or_fewer takes its field and the
 // field has at most sixteen characters besides its sign.
-FOUR_FIELDS_TARGET inline __m256d long_lanes(const char* const start[4], const std::uint64_t length[4],
-                                             unsigned& taken) {
+// Out of line: the loop of the groups that the steps of one word take keeps
+// its registers.
+FOUR_FIELDS_TARGET __attribute__((noinline)) inline __m256d long_lanes(const char* const start[4],
+                                                                       const std::uint64_t length[4], unsigned& taken) {
   // Per field: the sign, the characters behind it, the word of the first
   // eight and that of the last eight (or of all, fewer).
   long long sign_lane[4];

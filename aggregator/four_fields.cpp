@@ -94,12 +94,14 @@ FOUR_FIELDS_TARGET void add_four(const char* p, long long positions, BlockCursor
       start[i] = p + s;
       length[i] = behind[i] - s;
     }
+    // A group with a field longer than a word ("0.000761268",
+    // "1.46926e-06") goes to the steps of two words on four lanes, which
+    // take every field the steps of one word take; so does a group those
+    // leave. What both leave goes field by field.
+    const bool longer = (length[0] > 8) | (length[1] > 8) | (length[2] > 8) | (length[3] > 8);
     unsigned taken = 0;
-    __m256d v = lanes::short_lanes(start, length, taken);
+    __m256d v = longer ? _mm256_setzero_pd() : lanes::short_lanes(start, length, taken);
     if (taken != 0xF) [[unlikely]] {
-      // Longer numbers ("0.000761268", "1.46926e-06") by the steps of two
-      // words on four lanes, which take every field the steps of one word
-      // take; only what they leave, field by field.
       v = lanes::long_lanes(start, length, taken);
       alignas(32) double value[4];
       _mm256_store_pd(value, v);
