@@ -72,27 +72,27 @@ FOUR_FIELDS_TARGET inline FourValues convert(const char* const start[4], const s
 
 template <bool COUNT_MISSING>
 FOUR_FIELDS_TARGET void add_four(const char* p, long long positions, BlockCursor& c) {
+  // Few variables live through the loop, so that they stay in registers:
+  // the position in the row and the end of the last field taken are found
+  // from the columns and the ends taken, afterwards.
   std::uint64_t starts = c.starts;
   std::uint64_t ends = c.ends;
   ColumnSums* column = c.column;
-  long long k = c.k;
+  ColumnSums* const end_column = c.column + (positions >= c.k ? positions - c.k + 1 : 0);
   double row_sum = c.row_sum;
   double run_sum = c.run_sum;
   long long counted = c.counted;
-  std::size_t behind_last = c.behind_last;
-  while (std::popcount(starts) >= 4 && k + 3 <= positions) {
+  while (end_column - column >= 4 && std::popcount(starts) >= 4) {
+    const std::uint64_t group_starts = starts;
+    const std::uint64_t group_ends = ends;
     const char* start[4];
     std::uint64_t length[4];
-    std::size_t behind[4];
-    std::uint64_t group_starts = starts;
-    std::uint64_t group_ends = ends;
     for (unsigned i = 0; i < 4; ++i) {
-      const auto s = static_cast<std::size_t>(std::countr_zero(group_starts));
-      behind[i] = static_cast<std::size_t>(std::countr_zero(group_ends));
-      group_starts &= group_starts - 1;
-      group_ends &= group_ends - 1;
+      const auto s = static_cast<std::uint64_t>(std::countr_zero(starts));
+      length[i] = static_cast<std::uint64_t>(std::countr_zero(ends)) - s;
       start[i] = p + s;
-      length[i] = behind[i] - s;
+      starts &= starts - 1;
+      ends &= ends - 1;
     }
     // A group with a field longer than a word ("0.000761268",
     // "1.46926e-06") goes to the steps of two words on four lanes, which
@@ -112,6 +112,8 @@ FOUR_FIELDS_TARGET void add_four(const char* p, long long positions, BlockCursor
       }
       if (i < 4) {
         // Those in front of it are taken here; from it on, the caller.
+        starts = group_starts;
+        ends = group_ends;
         for (unsigned j = 0; j < i; ++j) {
           const bool counts = value[j] > NODATA_LIMIT;
           const double added = counts ? value[j] : 0.0;
@@ -121,8 +123,6 @@ FOUR_FIELDS_TARGET void add_four(const char* p, long long positions, BlockCursor
           run_sum += added;
           counted += counts;
           ++column;
-          ++k;
-          behind_last = behind[j];
           starts &= starts - 1;
           ends &= ends - 1;
         }
@@ -148,12 +148,12 @@ FOUR_FIELDS_TARGET void add_four(const char* p, long long positions, BlockCursor
     }
     counted += std::popcount(counted_lanes);
     column += 4;
-    k += 4;
-    behind_last = behind[3];
-    starts = group_starts;
-    ends = group_ends;
   }
-  c = {starts, ends, column, k, row_sum, run_sum, counted, behind_last};
+  // The end of the last field taken: the highest of the ends taken.
+  const std::uint64_t ends_taken = c.ends & ~ends;
+  const std::size_t behind_last =
+      ends_taken != 0 ? static_cast<std::size_t>(63 - std::countl_zero(ends_taken)) : c.behind_last;
+  c = {starts, ends, column, c.k + (column - c.column), row_sum, run_sum, counted, behind_last};
 }
 
 }  // namespace
