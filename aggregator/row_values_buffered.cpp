@@ -3,20 +3,22 @@
 // The reader's own "%lf" (TextReader::scan_double: white space skipped,
 // then the padded-decimal fast path, else the general conversion) taken
 // apart, so that the position stays in a register from one field to the
-// next, with faster steps in front of it. Rows of the commonest form,
-// "0.0" and other values of a digit, a point and a digit, go through
-// steps made for them: runs of dry fields ("0.0\t") counted sixteen
-// characters at a time, and then, in one step without a branch on the
-// fields' forms, up to four such fields recognised at once and the field
-// behind them read as one word. Rows of other forms (more digits, signs,
-// exponents, right-aligned fields behind runs of blanks) are read a block
-// of 64 characters at a time: the fields' starts and ends come from the
-// block's separators, and each field from the word scan of
-// decimal_field_scan.h. Each way gives the same value and takes the same
-// characters as the reader would, but for the blanks and tabs around a
-// field, which the next field would skip anyway; a line end is never
-// taken. Where they decline (a field of another form, one that reaches the
-// end of what is buffered), the reader converts that field itself. For
+// next, with faster steps in front of it. Rows of precipitation, most of
+// whose fields are "0.0" and other values of a digit, a point and a digit,
+// go through steps made for them: runs of dry fields ("0.0\t") counted
+// sixteen characters at a time, and then, in one step without a branch on
+// the fields' forms, up to four such fields recognised at once and the
+// field behind them read as one word. Rows of other forms (more digits,
+// signs, exponents, right-aligned fields behind runs of blanks) are read a
+// block of 64 characters at a time: the fields' starts and ends come from
+// the block's blanks, tabs and line ends, and each field, its length
+// known, from delimited_decimal_scan.h, or four at a time in vector
+// registers where the processor has them (four_fields.h). Each way gives
+// the same value and takes the same characters as the reader would, but
+// for the blanks and tabs around a field, which the next field would skip
+// anyway; a line end is never taken. Where they decline (a field of
+// another form, one that reaches the end of what is buffered), the reader
+// converts that field itself. For
 // --stat min and max, another instantiation of the same step keeps each
 // column's extreme too; its runs of dry fields only mark their columns
 // (left_out_zeros.h).
