@@ -51,30 +51,27 @@ FourValues convert_four_fields_plain(const FourFields& fields);
 FourValues convert_four_long_fields(const FourFields& fields);
 FourValues convert_four_long_fields_plain(const FourFields& fields);
 
-// Where the block step stands in a block of 64 characters at `p`: bit i of
-// `starts` where p[i] starts a field still to be taken, of `ends` where
-// the character behind one stands (each start has its end in the block);
-// the column of the next field and its position k in the row; the sums.
-struct BlockCursor {
-  std::uint64_t starts;
-  std::uint64_t ends;
+// Where the row step stands in a row: the column of the next field and its
+// position k in the row, and the sums.
+struct RowCursor {
   ColumnSums* column;
   long long k;
   double row_sum;
   double run_sum;
   long long counted;
-  // Behind the last field taken, from p.
-  std::size_t behind_last;
 };
 
-// Takes the fields of the block four at a time, while four are left and
-// the row has room for them (positions is the row's last), adding each
-// valid value to its column and the row and run sums in the order of the
-// row. A group with a field the vector steps do not take is converted by
-// the one-field steps; where those decline a field, the cursor stops in
-// front of it, with starts and ends at it, for the caller's own steps.
-// COUNT_MISSING: each column's count of values that do not count is kept.
-void add_four_at_a_time(const char* p, long long positions, BlockCursor& c);
-void add_four_at_a_time_counting_missing(const char* p, long long positions, BlockCursor& c);
+// Takes the fields from `p` on four at a time, block by block of 64
+// characters (their starts and ends from block_masks), while four are left
+// before the row's line end and the row has room for them (positions is
+// the row's last), adding each valid value to its column and the row and
+// run sums in the order of the row. A group with a field the vector steps
+// do not take is converted by the one-field steps. Returns where it stopped:
+// behind the last field taken, in front of fewer than four that end the
+// row, a field that the one-field steps decline, or a field that reaches
+// behind a block. Only where four_fields_available().
+// The second keeps each column's count of values that do not count too.
+const char* add_four_at_a_time(const char* p, long long positions, RowCursor& c);
+const char* add_four_at_a_time_counting_missing(const char* p, long long positions, RowCursor& c);
 
 }  // namespace tabsum

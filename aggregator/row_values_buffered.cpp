@@ -294,6 +294,22 @@ void add_values(TabsumRun& run, RunTotals& totals) {
       ++column;
       continue;
     } else {
+      if constexpr (E == Extreme::NONE) {
+        // Four fields at a time in vector registers, where the processor
+        // has them, as far as they go; what they leave field by field
+        // below.
+        if (four_at_a_time) {
+          RowCursor c{column, k, t.row_sum, t.run_sum, 0};
+          p = COUNT_MISSING ? add_four_at_a_time_counting_missing(p, positions, c)
+                            : add_four_at_a_time(p, positions, c);
+          column = c.column;
+          k = c.k;
+          t.row_sum = c.row_sum;
+          t.run_sum = c.run_sum;
+          counted += c.counted;
+          if (k > positions) break;
+        }
+      }
       // Fields of any form, a block of 64 characters at a time: where each
       // starts and ends is read from the block's blanks, tabs and line
       // ends, so that the next field need not wait for the scan of this
@@ -312,32 +328,6 @@ void add_values(TabsumRun& run, RunTotals& totals) {
       if (starts != 0) {
         std::size_t behind_last = 0;
         bool declined = false;
-        if constexpr (E == Extreme::NONE) {
-          // Four fields at a time in vector registers, where the processor
-          // has them; the rest of the block field by field below.
-          if (four_at_a_time) {
-            BlockCursor c{starts, ends, column, k, t.row_sum, t.run_sum, 0, 0};
-            if constexpr (COUNT_MISSING) {
-              add_four_at_a_time_counting_missing(p, positions, c);
-            } else {
-              add_four_at_a_time(p, positions, c);
-            }
-            starts = c.starts;
-            ends = c.ends;
-            column = c.column;
-            k = c.k;
-            t.row_sum = c.row_sum;
-            t.run_sum = c.run_sum;
-            counted += c.counted;
-            behind_last = c.behind_last;
-            // Fewer than four left where the row goes on behind the block:
-            // they are taken with the next block, four at a time.
-            if (behind_last != 0 && starts != 0 && masks.line_ends == 0 && k + 3 <= positions) {
-              p += behind_last;
-              continue;
-            }
-          }
-        }
         while (starts != 0 && k <= positions) {
           const auto first_char = static_cast<std::size_t>(std::countr_zero(starts));
           const auto behind = static_cast<std::size_t>(std::countr_zero(ends));
