@@ -147,28 +147,35 @@ FOUR_FIELDS_TARGET inline __m256d small_lanes_as_doubles(__m256i x) {
 FOUR_FIELDS_TARGET __attribute__((noinline)) inline __m256d long_lanes(const char* const start[4],
                                                                        const std::uint64_t length[4], unsigned& taken) {
   // Per field: the sign, the characters behind it, the word of the first
-  // eight and that of the last eight (or of all, fewer).
-  long long sign_lane[4];
-  long long chars[4];
-  long long first_word[4];
-  long long last_word[4];
-  for (unsigned i = 0; i < 4; ++i) {
+  // eight and that of the last eight (or of all, fewer); put together in
+  // registers, not through memory, where four stores and one load of all
+  // four would wait for the stores.
+  struct Lane {
+    long long negative;
+    long long chars;
+    long long first_word;
+    long long last_word;
+  };
+  const auto lane = [&](unsigned i) {
     const char c = *start[i];
     const std::uint64_t sign = (c == '-') | (c == '+');
     const std::uint64_t n = length[i] - sign;
-    sign_lane[i] = c == '-' ? -1 : 0;
-    chars[i] = static_cast<long long>(n);
-    first_word[i] = static_cast<long long>(textio::load_word(start[i] + sign));
-    last_word[i] = static_cast<long long>(textio::load_word(start[i] + sign + (n > 8 ? n - 8 : 0)));
-  }
+    return Lane{c == '-' ? -1 : 0, static_cast<long long>(n),
+                static_cast<long long>(textio::load_word(start[i] + sign)),
+                static_cast<long long>(textio::load_word(start[i] + sign + (n > 8 ? n - 8 : 0)))};
+  };
+  const Lane l0 = lane(0);
+  const Lane l1 = lane(1);
+  const Lane l2 = lane(2);
+  const Lane l3 = lane(3);
   const __m256i zero = _mm256_setzero_si256();
   const __m256i one = _mm256_set1_epi64x(1);
   const __m256i eight = _mm256_set1_epi64x(8);
   const __m256i zeros = _mm256_set1_epi8('0');
-  const __m256i negative = _mm256_setr_epi64x(sign_lane[0], sign_lane[1], sign_lane[2], sign_lane[3]);
-  const __m256i n = _mm256_setr_epi64x(chars[0], chars[1], chars[2], chars[3]);
-  const __m256i low_word = _mm256_setr_epi64x(first_word[0], first_word[1], first_word[2], first_word[3]);
-  const __m256i high_word = _mm256_setr_epi64x(last_word[0], last_word[1], last_word[2], last_word[3]);
+  const __m256i negative = _mm256_setr_epi64x(l0.negative, l1.negative, l2.negative, l3.negative);
+  const __m256i n = _mm256_setr_epi64x(l0.chars, l1.chars, l2.chars, l3.chars);
+  const __m256i low_word = _mm256_setr_epi64x(l0.first_word, l1.first_word, l2.first_word, l3.first_word);
+  const __m256i high_word = _mm256_setr_epi64x(l0.last_word, l1.last_word, l2.last_word, l3.last_word);
   // The last (up to) eight characters at the top of `high`, the ones in
   // front of them at the top of `low`; shifts of 64 and more give 0.
   const __m256i longer = _mm256_cmpgt_epi64(n, eight);
